@@ -6,6 +6,8 @@
 
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTest>
 #include <atomic>
 #include <future>
@@ -111,6 +113,71 @@ TEST_F(FeedUpdaterTest, each_feed_and_each_failure_gives_its_result_and_only_a_r
     EXPECT_EQ(updater.lastUpdateCheckDate(), outcome == Outcome::failed ? earlier : now);
     EXPECT_TRUE(updater.canCheckForUpdates()) << "a finished check lets the next one start";
   }
+}
+
+TEST_F(FeedUpdaterTest, a_server_whose_certificate_is_not_trusted_is_refused) {
+  // Self-signed for 127.0.0.1.
+  const QByteArray certificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkTCCATagAwIBAgIUUSBXAianVTAUvtHthEsA+UsjBHUwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNzE2MjY1NFoYDzIxMjYxMTEz
+MTYyNjU0WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAATuEjxxWA5Wims2FOMhGs2YW+3abTT52LoUWvPJwDKdbBOhR/m3hb1L
+YkVbzY1Vt719uWJQa5IxHrrReO4Vh1lfo2QwYjAdBgNVHQ4EFgQU+Ayqr6rpn0IW
+3dKWxUt1cbAsPcIwHwYDVR0jBBgwFoAU+Ayqr6rpn0IW3dKWxUt1cbAsPcIwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0kAMEYC
+IQCSlhpAzOMN7LsURKFvQQddcBpW1SrORhuyImMwuIZpgwIhAIhh9ZGxW4+g04hg
++91T44wD0Hj1hJGqQ7opqMHi+PuJ
+-----END CERTIFICATE-----)";
+  const QByteArray key = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgU+1/+3ladVP7ilqc
+T0OklUyVs9TOwmJM3fDgOgjg+1+hRANCAATuEjxxWA5Wims2FOMhGs2YW+3abTT5
+2LoUWvPJwDKdbBOhR/m3hb1LYkVbzY1Vt719uWJQa5IxHrrReO4Vh1lf
+-----END PRIVATE KEY-----)";
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  configuration.setLocalCertificate(QSslCertificate(certificate));
+  configuration.setPrivateKey(QSslKey(key, QSsl::Ec));
+  QSslServer server;
+  server.setSslConfiguration(configuration);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  int sessions = 0;
+  QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] { ++sessions; });
+  FeedUpdater updater(settingsFor(QUrl(QStringLiteral("https://127.0.0.1:%1/updates.json").arg(server.serverPort()))));
+  const UpdateCheckResult result = checked(updater);
+  EXPECT_EQ(result.outcome, Outcome::failed);
+  EXPECT_EQ(result.error.toStdString(), "The update server’s identity could not be verified.");
+  EXPECT_EQ(sessions, 0) << "no request went through";
+}
+
+TEST_F(FeedUpdaterTest, a_redirect_is_followed_to_another_http_server_but_a_loop_fails) {
+  LoopbackHttpServer feedServer, redirecting;
+  feedServer.response = ok(feed("2.0"));
+  const auto to = [](const QUrl& url) {
+    return LoopbackHttpServer::reply("302 Found", "", "Location: " + url.toEncoded() + "\r\n");
+  };
+  redirecting.response = to(feedServer.url());
+  FeedUpdater followed(settingsFor(redirecting.url()));
+  EXPECT_EQ(checked(followed).outcome, Outcome::available);
+  EXPECT_EQ(feedServer.requests, 1);
+
+  redirecting.response = to(redirecting.url());
+  redirecting.requests = 0;
+  FeedUpdater looped(settingsFor(redirecting.url()));
+  const UpdateCheckResult result = checked(looped);
+  EXPECT_EQ(result.outcome, Outcome::failed);
+  EXPECT_EQ(result.error.toStdString(), "The update server sent the check to an address it may not use.");
+  EXPECT_EQ(redirecting.requests, 11) << "the first request and ten redirects";
+}
+
+TEST_F(FeedUpdaterTest, an_updater_ended_mid_check_lets_go_of_the_server_at_once) {
+  // A server that takes the request and never answers, under limits no test waits for.
+  LoopbackHttpServer server;
+  FeedUpdater::Settings settings = settingsFor(server.url());
+  settings.transferTimeout = settings.checkDeadline = std::chrono::hours(1);
+  auto updater = std::make_unique<FeedUpdater>(settings);
+  updater->checkForUpdates();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests == 1; }, 30'000));
+  updater.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedConnections == 1; }, 30'000));
 }
 
 TEST_F(FeedUpdaterTest, an_automatic_check_is_due_once_a_day_when_turned_on_and_shows_only_an_update) {
